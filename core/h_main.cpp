@@ -13,6 +13,8 @@
 #include "Platform/host/host_clock.h"
 #include "core/h_database.h"
 #include "core/h_tick.h"
+#include "core/fs.h"
+#include "core/u_convert.h"
 #include "stubs/stub_01_services.h"
 
 U64 quit_seconds = 0;

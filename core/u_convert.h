@@ -1,6 +1,6 @@
 // Units and kinds of value. Every physical value is stored and exchanged in the internal unit of
-// its kind; these enumerations name the display units and the kinds. The conversion tables and
-// functions live with them.
+// its kind (metres, metres per second, degrees Celsius, hectopascals ...) and converted only when
+// it is shown, edited or sent out, and back when the user enters it.
 #pragma once
 
 #include "common/pelmor_types.h"
@@ -85,3 +85,29 @@ typedef enum {
     D_TEMPERATURE_OFFSET = 33,
     NUMBER_OF_DATA_TYPES = 34
 } DATA_TYPE;
+
+// What one unit is in the reference unit of its kind: value x fMultiplier + fOffset. Display-only
+// units have 0 and 0 and are never converted.
+typedef struct {
+    float fMultiplier;
+    float fOffset;
+} CONVERT_FACTOR;
+
+// Fills the table of internal units (one per DATA_TYPE) and the table of factors (one per
+// UNIT_TYPE). Called once by Main before any task starts. The tables hold their values from the
+// start of the process as well, so a conversion made before this call is already right.
+void U_CONVERT_vInitialiseConversionUtility(void);
+
+// The value converted from FromUnits into the internal unit of DataType. When FromUnits is that
+// internal unit the value comes back unchanged, bit for bit (NaN and -0.0 included).
+double dConvertToInternal(double dValue, DATA_TYPE DataType, UNIT_TYPE FromUnits);
+
+// The value converted from the internal unit of DataType into ToUnits; unchanged, bit for bit,
+// when ToUnits is that internal unit.
+double dConvertFromInternal(double dValue, DATA_TYPE DataType, UNIT_TYPE ToUnits);
+
+// Direct conversion between two units of one kind; always computed, even when From equals To:
+// ((offset(From) - offset(To)) + dValue x multiplier(From)) / multiplier(To), in double precision
+// from the single-precision factors. A unit with multiplier 0 (display only) gives no defined
+// result as To. A unit or kind outside its enumeration reads as U_NONE.
+double dGenericConvert(double dValue, UNIT_TYPE From, UNIT_TYPE To);

@@ -1,7 +1,7 @@
 // Reset and power-off: both end the process with exit status 10 through the power driver.
 #include "core/u_reset.h"
 
-#include "stubs/stub_01_services.h"
+#include "core/dd_power.h"
 
 void U_RESET_vReset(BOOLEAN bUpload, BOOLEAN bBootROM)
 {

@@ -1,16 +1,6 @@
 // Conversion between UTF-16 text and the fonts' 8-bit character codes (map in u_unicode.h).
 #include "core/u_unicode.h"
 
-// Font set of each language (LANGUAGE order: English, Danish, Dutch, Finnish, French, German,
-// Greek, Hungarian, Italian, Norwegian, Polish, Portuguese, Spanish, Swedish, Czech, Croatian,
-// Russian, Bulgarian, Estonian, Latvian, Lithuanian, Turkish). Greek, Croatian, Russian and
-// Bulgarian need letters that only font set 1 has.
-const FONT_SET g_eFontSet[22] = {
-    FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_2, FONT_SET_1,
-    FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_2,
-    FONT_SET_2, FONT_SET_2, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1,
-};
-
 namespace {
 
 // Rows in search order: ASCII, then font set 0 by code, then the letters only font set 1 has,

@@ -15,7 +15,7 @@
 //              0x9E U+017E z-caron, 0x9F U+0178 Y-diaeresis; 0x81, 0x8D, 0x8F, 0x90, 0x9D unused.
 //   0xA0-0xFF  Latin-1 (the code is the Unicode value), except that 0xBA is the degree sign
 //              U+00B0 and 0xB0 the masculine ordinal U+00BA (the two are swapped).
-// Font set 1 (FONT_SET_2, Croatian, Greek, Russian, Bulgarian):
+// Font set 1 (FONT_SET_2, Croatian, Russian, Bulgarian; it also holds the Greek letters):
 //   0x20-0x7E  ASCII.
 //   0x80-0x89  C-caron c-caron C-acute c-acute D-stroke d-stroke S-caron s-caron Z-caron z-caron
 //              (U+010C U+010D U+0106 U+0107 U+0110 U+0111 U+0160 U+0161 U+017D U+017E).
@@ -41,15 +41,9 @@
 #include <span>
 
 #include "common/pelmor_types.h"
+#include "core/language.h"  // FONT_SET and g_eFontSet, the font set of each language
 
 typedef U16 UCHAR16;  // one UTF-16 code unit
-
-// Font set of a language: selects the fonts and the upper half of the 8-bit code.
-typedef enum { FONT_SET_1 = 0, FONT_SET_2 = 1, FONT_SET_3 = 2, FONT_SET_4 = 3 } FONT_SET;
-
-// Font set of each of the 22 languages, indexed by the language setting "SLNG". Kept here until
-// the language module takes it over.
-extern const FONT_SET g_eFontSet[22];
 
 // One row of the character map: the Unicode value and its 8-bit code in font set 0 and in font
 // set 1 (0 = not available in that set).

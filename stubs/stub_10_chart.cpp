@@ -13,3 +13,6 @@ void T_CHART_INFO_vMain(void) {
     STUB_TASK_vRun({FCID("TCIN"), M_CHART_INFO, SEMA_MBOX_CHART_INFO, FALSE, STUB_PRIORITY,
                     "Somebody else registered the Chart Info Task Mailbox"});
 }
+
+// Chart-layer items: the chart view rebuilds its layer switches from "SLAY"; nothing to do here.
+void T_CHART_LAYER_vSetupDatabaseItems(BOOLEAN) {}

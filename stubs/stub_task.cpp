@@ -22,6 +22,8 @@ namespace {
 
 // Shutdown acknowledgements per mailbox (index = mailbox number).
 std::array<std::atomic<U32>, nmboxes + 1> s_au32ShutdownAcks{};
+// Mailboxes read by a stand-in (the others belong to built tasks or to nobody).
+std::array<std::atomic<bool>, nmboxes + 1> s_abServed{};
 
 // The most mailboxes one task reads (the radar server has two, the accessory task two).
 constexpr size_t STUB_MAX_MAILBOXES = 4;
@@ -63,6 +65,9 @@ void STUB_TASK_vPublish(std::span<const STUB_MAILBOX> mailboxes, const char *pcF
 
 void STUB_TASK_vServe(std::span<const STUB_MAILBOX> mailboxes, const char *pcFile, U32 u32Line) {
     if (mailboxes.empty() || mailboxes.size() > STUB_MAX_MAILBOXES) STUB_TASK_vFatal(pcFile, u32Line, "Bad stand-in mailbox list");
+    for (const STUB_MAILBOX &box : mailboxes) {
+        if (box.mbox >= 1 && box.mbox <= nmboxes) s_abServed[static_cast<size_t>(box.mbox)].store(true);
+    }
 
     // A mailbox without a semaphore is read with the blocking receive; that only works when it
     // is the task's one mailbox.
@@ -107,6 +112,11 @@ void STUB_TASK_vIdle(void) {
 }
 
 void STUB_TASK_vEndSelf(void) { L_TASK_Terminate(0); }
+
+BOOLEAN STUB_TASK_bServes(MBOX mbox) {
+    if (mbox < 1 || mbox > nmboxes) return FALSE;
+    return s_abServed[static_cast<size_t>(mbox)].load() ? TRUE : FALSE;
+}
 
 U32 STUB_TASK_u32ShutdownCount(MBOX mbox) {
     if (mbox < 1 || mbox > nmboxes) return 0;

@@ -53,3 +53,6 @@ void STUB_TASK_vEndSelf(void);
 // outside 1..71). Counted before the acknowledgement, so a sender that has its acknowledgement
 // sees its message counted.
 U32 STUB_TASK_u32ShutdownCount(MBOX mbox);
+
+// TRUE once a stand-in serves the mailbox (built tasks serve their own).
+BOOLEAN STUB_TASK_bServes(MBOX mbox);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr U32 kEnglish = 0, kGerman = 5, kGreek = 6, kCroatian = 15, kRussian = 16, kBulgarian = 17, kTurkish = 21;
+constexpr U32 kEnglish = 0, kGerman = 5, kCroatian = 15, kRussian = 16, kBulgarian = 17, kTurkish = 21;
 
 std::vector<UCHAR16> vecUtf16(const std::u16string &s) {
     std::vector<UCHAR16> v(s.begin(), s.end());
@@ -37,7 +37,7 @@ std::u16string sFromOV(const std::string &s, U32 u32Lang, int nMaxLen = 64) {
 
 TEST(Unicode, FontSetOfEachLanguage) {
     for (U32 u32Lang = 0; u32Lang < 22; ++u32Lang) {
-        const bool bSet1 = u32Lang == kGreek || u32Lang == kCroatian || u32Lang == kRussian || u32Lang == kBulgarian;
+        const bool bSet1 = u32Lang == kCroatian || u32Lang == kRussian || u32Lang == kBulgarian;
         EXPECT_EQ(g_eFontSet[u32Lang], bSet1 ? FONT_SET_2 : FONT_SET_1) << u32Lang;
     }
 }
@@ -57,18 +57,18 @@ TEST(Unicode, ConversionsInBothFontSets) {
         {kRussian, u"Глубина", "\xC3\xEB\xF3\xE1\xE8\xED\xE0"},
         {kBulgarian, u"Ёё", "\xB7\xB8"},
         {kCroatian, u"Čačak Đurđevac", "\x80" "a\x81" "ak \x84" "ur\x85" "evac"},
-        {kGreek, u"βάθος Ω", "\x95\xAC\x9B" "o\xA4 \x93"},
+        {kRussian, u"βάθος Ω", "\x95\xAC\x9B" "o\xA4 \x93"},  // Greek letters: font set 1
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sCodes);
         EXPECT_EQ(sToOV(c.sUtf16, c.u32Lang), c.sCodes);
-        if (c.u32Lang != kGreek) {  // Greek "o" comes back Latin
+        if (c.sUtf16 != u"βάθος Ω") {  // Greek "o" comes back Latin
             EXPECT_EQ(sFromOV(c.sCodes, c.u32Lang), c.sUtf16);
         }
     }
     // Greek letters that share a Latin glyph come back as the Latin letter.
-    EXPECT_EQ(sToOV(u"ΑΒΓ ΆΏ ο", kGreek), "AB\x8A A\x93 o");
-    EXPECT_EQ(sFromOV("AB\x8A", kGreek), u"ABΓ");
+    EXPECT_EQ(sToOV(u"ΑΒΓ ΆΏ ο", kRussian), "AB\x8A A\x93 o");
+    EXPECT_EQ(sFromOV("AB\x8A", kRussian), u"ABΓ");
 }
 
 TEST(Unicode, ToOVDropsMissingCharactersAndReportsEmptyResults) {
@@ -137,5 +137,5 @@ TEST(Unicode, CharacterMapIsConsistent) {
         }
     }
     EXPECT_EQ(sToOV(u"°", kEnglish), "\xBA");
-    EXPECT_EQ(sToOV(u"°", kGreek), "\xBA");
+    EXPECT_EQ(sToOV(u"°", kRussian), "\xBA");
 }

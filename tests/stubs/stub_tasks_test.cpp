@@ -161,7 +161,9 @@ TEST_F(StubTasks, ShutdownReachesEveryTaskButTheHeldBackOnes) {
         FCID_vToText(*p, ac);
         spared.insert(ac);
     }
+    // Built tasks answer their own shutdown; the stand-ins count theirs.
     for (const auto &[id, mbox] : s_expectedMailboxes) {
+        if (!STUB_TASK_bServes(mbox)) continue;
         const U32 u32Expected = spared.count(id) ? 0u : 1u;
         EXPECT_EQ(STUB_TASK_u32ShutdownCount(mbox), u32Expected) << id;
     }
