@@ -7,28 +7,11 @@
 #include "LSVC/l_mbox.h"
 #include "core/h_database.h"
 #include "core/h_memory.h"
+#include "core/u_client.h"
 
 namespace {
 
-// The view task's mailbox from "TVUE"; FALSE when it was never written or is not valid.
-BOOLEAN bViewMailbox(MBOX *pMailbox) {
-    U32 u32Mailbox = 0;
-    BOOLEAN bValid = FALSE;
-    if (!H_DATABASE_bFetchU32(FCID("TVUE"), &u32Mailbox, &bValid, nullptr) || !bValid) return FALSE;
-    *pMailbox = static_cast<MBOX>(u32Mailbox);
-    return TRUE;
-}
 
-// Sends a message of the caller's at priority 3 without acknowledgement; the view task frees
-// it. A mailbox number the task layer refuses leaves the message with the sender, so it is freed
-// here.
-BOOLEAN bPost(MBOX mailbox, GENERIC_MESSAGE *pMsg) {
-    if (L_MBOX_Send(mailbox, &pMsg->msghdr, MSG_PRIORITY_NORMAL, 0) != 0) {
-        H_MEMORY_vFree(pMsg);
-        return FALSE;
-    }
-    return TRUE;
-}
 
 template <typename MSG>
 MSG *pNewMessage(CMD_ID cmd) {
@@ -44,7 +27,7 @@ BOOLEAN U_VIEW_bRegisterLayerSplit(DRAW_FUNCTION pfnDraw, LAYER_ID layer, LAYER_
                                    VIEW_TEXT_TABLE pSimString, VIEW_TEXT_TABLE pPOSString,
                                    SPLIT_WINDOW_TYPE eLocation, FOURCHARID fcidSplitControl) {
     MBOX mailbox = 0;
-    if (!bViewMailbox(&mailbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TVUE"), &mailbox)) return FALSE;
     auto *pMsg = pNewMessage<MSG_REGISTER_LAYER>(CMD_ID_REGISTER_LAYER);
     pMsg->layer = layer;
     pMsg->where_used = layerWhereUsed;
@@ -58,7 +41,7 @@ BOOLEAN U_VIEW_bRegisterLayerSplit(DRAW_FUNCTION pfnDraw, LAYER_ID layer, LAYER_
     pMsg->eLocation = eLocation;
     pMsg->fcidSplitControl = fcidSplitControl;
     pMsg->flag = FALSE;
-    return bPost(mailbox, &pMsg->header);
+    return U_CLIENT_bPost(mailbox, &pMsg->header);
 }
 
 BOOLEAN U_VIEW_bRegisterLayer(DRAW_FUNCTION pfnDraw, LAYER_ID layer, LAYER_ID layerWhereUsed, U32 u32User,
@@ -70,12 +53,12 @@ BOOLEAN U_VIEW_bRegisterLayer(DRAW_FUNCTION pfnDraw, LAYER_ID layer, LAYER_ID la
 
 BOOLEAN U_VIEW_bUnRegisterLayerSplit(LAYER_ID layer, SPLIT_WINDOW_TYPE eLocation) {
     MBOX mailbox = 0;
-    if (!bViewMailbox(&mailbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TVUE"), &mailbox)) return FALSE;
     auto *pMsg = pNewMessage<MSG_UNREGISTER_LAYER>(CMD_ID_UNREGISTER_LAYER);
     pMsg->layer = layer;
     pMsg->eLocation = eLocation;
     pMsg->flag = FALSE;
-    return bPost(mailbox, &pMsg->header);
+    return U_CLIENT_bPost(mailbox, &pMsg->header);
 }
 
 BOOLEAN U_VIEW_bUnRegisterLayer(LAYER_ID layer) { return U_VIEW_bUnRegisterLayerSplit(layer, SPLIT_FULL_WINDOW); }

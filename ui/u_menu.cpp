@@ -8,6 +8,7 @@
 #include "LSVC/l_mbox.h"
 #include "core/h_database.h"
 #include "core/h_memory.h"
+#include "core/u_client.h"
 
 namespace {
 
@@ -154,24 +155,7 @@ MENU_DESCRIPTOR descCheck(MENU_TEXT_TABLE pMenuName, MENU_PRIORITY menuPriority,
     return desc;
 }
 
-// The menu task's mailbox, when it is published and valid.
-BOOLEAN bMenuMailbox(MBOX *pMbox) {
-    U32 u32Mailbox = 0;
-    BOOLEAN bValid = FALSE;
-    if (!H_DATABASE_bFetchU32(FCID("TMNU"), &u32Mailbox, &bValid, nullptr) || !bValid) return FALSE;
-    *pMbox = static_cast<MBOX>(u32Mailbox);
-    return TRUE;
-}
 
-// Sends a message at priority 3 without acknowledgement. A mailbox that refuses it (a bad
-// number in "TMNU") leaves it ours: freed, FALSE.
-BOOLEAN bSend(MBOX mbox, GENERIC_MESSAGE *pHeader) {
-    if (L_MBOX_Send(mbox, &pHeader->msghdr, MSG_PRIORITY_NORMAL, 0) != lsSUCCESS) {
-        H_MEMORY_vFree(pHeader);
-        return FALSE;
-    }
-    return TRUE;
-}
 
 void vFillItem(MSG_ADD_MENU_ITEM &msg, const ITEM_PLACE &place, const MENU_DESCRIPTOR &desc) {
     msg.pTabName = place.pTabName;
@@ -186,11 +170,11 @@ void vFillItem(MSG_ADD_MENU_ITEM &msg, const ITEM_PLACE &place, const MENU_DESCR
 // An item message (command 18 or 24).
 BOOLEAN bSendItem(CMD_ID cmd, const ITEM_PLACE &place, const MENU_DESCRIPTOR &desc) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return FALSE;
     auto *pMsg = static_cast<MSG_ADD_MENU_ITEM *>(H_MEMORY_pvCalloc(1, sizeof(MSG_ADD_MENU_ITEM)));
     pMsg->header.Cmd = cmd;
     vFillItem(*pMsg, place, desc);
-    return bSend(mbox, &pMsg->header);
+    return U_CLIENT_bPost(mbox, &pMsg->header);
 }
 
 // A single-centred menu's item (command 27): the menu and its item share the text table, the
@@ -198,21 +182,21 @@ BOOLEAN bSendItem(CMD_ID cmd, const ITEM_PLACE &place, const MENU_DESCRIPTOR &de
 BOOLEAN bSendSingleCentered(const ICON *pIcon, const MENU_DESCRIPTOR &desc, BOOLEAN bDisplayMenu,
                             BOOLEAN bLoopValues) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return FALSE;
     auto *pMsg = static_cast<MSG_ADD_SINGLE_CENTERED_MENU_ITEM *>(
         H_MEMORY_pvCalloc(1, sizeof(MSG_ADD_SINGLE_CENTERED_MENU_ITEM)));
     pMsg->item.header.Cmd = CMD_ID_REGISTER_SINGLE_CENTERED_MENU_ITEM;
     vFillItem(pMsg->item, placeNamedMenu(desc.pMenuName, pIcon), desc);
     pMsg->bDisplayMenu = bDisplayMenu;
     pMsg->bLoopSelection = bLoopValues;
-    return bSend(mbox, &pMsg->item.header);
+    return U_CLIENT_bPost(mbox, &pMsg->item.header);
 }
 
 // A removal (command 30).
 BOOLEAN bSendRemove(MENU_TEXT_TABLE pMenuName, MENU_TEXT_TABLE pTabName, LAYER_ID view,
                     SPLIT_WINDOW_TYPE splitType, MENU_TEXT_TABLE pSubMenuName) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return FALSE;
     auto *pMsg = static_cast<MSG_REMOVE_MENU *>(H_MEMORY_pvCalloc(1, sizeof(MSG_REMOVE_MENU)));
     pMsg->header.Cmd = CMD_ID_UNREGISTER_MENU_ITEM;
     pMsg->pMenuName = pMenuName;
@@ -220,26 +204,26 @@ BOOLEAN bSendRemove(MENU_TEXT_TABLE pMenuName, MENU_TEXT_TABLE pTabName, LAYER_I
     pMsg->view = view;
     pMsg->splitType = splitType;
     pMsg->pSubMenuName = pSubMenuName;
-    return bSend(mbox, &pMsg->header);
+    return U_CLIENT_bPost(mbox, &pMsg->header);
 }
 
 // A message that names one menu by its text table.
 template <typename T, MENU_TEXT_TABLE T::*pName>
 BOOLEAN bSendNamed(CMD_ID cmd, MENU_TEXT_TABLE pText) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return FALSE;
     T *pMsg = static_cast<T *>(H_MEMORY_pvCalloc(1, sizeof(T)));
     pMsg->header.Cmd = cmd;
     pMsg->*pName = pText;
-    return bSend(mbox, &pMsg->header);
+    return U_CLIENT_bPost(mbox, &pMsg->header);
 }
 
 BOOLEAN bSendHeaderOnly(CMD_ID cmd) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return FALSE;
     auto *pMsg = static_cast<MSG_CLEAR_MENU *>(H_MEMORY_pvCalloc(1, sizeof(MSG_CLEAR_MENU)));
     pMsg->Cmd = cmd;
-    return bSend(mbox, pMsg);
+    return U_CLIENT_bPost(mbox, pMsg);
 }
 
 }  // namespace
@@ -700,37 +684,37 @@ BOOLEAN U_MENU_bRegisterSingleCenteredMenuSelectorMenu(MENU_TEXT_TABLE pMenuName
 BOOLEAN U_MENU_bRegisterTab(MENU_TEXT_TABLE pTabName, TAB_PRIORITY priority, const ICON *pTabIcon,
                             MENU_USER_LEVEL userLevel) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return FALSE;
     auto *pMsg = static_cast<MSG_ADD_MENU_TAB *>(H_MEMORY_pvCalloc(1, sizeof(MSG_ADD_MENU_TAB)));
     pMsg->header.Cmd = CMD_ID_REGISTER_MENU_TAB;
     pMsg->pTabName = pTabName;
     pMsg->priority = priority;
     pMsg->pTabIcon = pTabIcon;
     pMsg->menuUserLevel = userLevel;
-    return bSend(mbox, &pMsg->header);
+    return U_CLIENT_bPost(mbox, &pMsg->header);
 }
 
 BOOLEAN U_MENU_bRegisterSubMenu(MENU_TEXT_TABLE pSubMenuName, MENU_PRIORITY priority, const ICON *pMenuIcon,
                                 MENU_USER_LEVEL userLevel) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return FALSE;
     auto *pMsg = static_cast<MSG_ADD_SUB_MENU *>(H_MEMORY_pvCalloc(1, sizeof(MSG_ADD_SUB_MENU)));
     pMsg->header.Cmd = CMD_ID_REGISTER_SUB_MENU;
     pMsg->pSubMenuName = pSubMenuName;
     pMsg->priority = static_cast<TAB_PRIORITY>(priority);
     pMsg->pMenuIcon = pMenuIcon;
     pMsg->menuUserLevel = userLevel;
-    return bSend(mbox, &pMsg->header);
+    return U_CLIENT_bPost(mbox, &pMsg->header);
 }
 
 BOOLEAN U_MENU_bRegisterExpressMenu(LAYER_ID view, SPLIT_WINDOW_TYPE splitType) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return FALSE;
     auto *pMsg = static_cast<MSG_ADD_HOT_MENU *>(H_MEMORY_pvCalloc(1, sizeof(MSG_ADD_HOT_MENU)));
     pMsg->header.Cmd = CMD_ID_REGISTER_HOT_MENU;
     pMsg->view = view;
     pMsg->type = splitType;
-    return bSend(mbox, &pMsg->header);
+    return U_CLIENT_bPost(mbox, &pMsg->header);
 }
 
 BOOLEAN U_MENU_bRegisterInfoMenu(MENU_TEXT_TABLE pMenuTitle) {
@@ -740,7 +724,7 @@ BOOLEAN U_MENU_bRegisterInfoMenu(MENU_TEXT_TABLE pMenuTitle) {
 BOOLEAN U_MENU_bRegisterFloatingMenu(MENU_TEXT_TABLE pMenuTitle, MENU_FUNCTION fnCbOnGoTo, MENU_FUNCTION fnCbOnExit,
                                      BOOLEAN bDisplayAltName, const char *pStrAltName) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return FALSE;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return FALSE;
     auto *pMsg = static_cast<MSG_ADD_FLOATING_MENU *>(H_MEMORY_pvCalloc(1, sizeof(MSG_ADD_FLOATING_MENU)));
     pMsg->header.Cmd = CMD_ID_REGISTER_FLOATING_MENU;
     pMsg->pFloatingMenuName = pMenuTitle;
@@ -754,7 +738,7 @@ BOOLEAN U_MENU_bRegisterFloatingMenu(MENU_TEXT_TABLE pMenuTitle, MENU_FUNCTION f
     } else {
         pMsg->bDisplayAltName = FALSE;
     }
-    return bSend(mbox, &pMsg->header);
+    return U_CLIENT_bPost(mbox, &pMsg->header);
 }
 
 BOOLEAN U_MENU_bUnregisterFloatingMenu(MENU_TEXT_TABLE pFloatingMenuName) {
@@ -775,7 +759,7 @@ BOOLEAN U_MENU_bUnregisterSingleCenteredMenu(MENU_TEXT_TABLE pSingleCenteredMenu
 void U_MENU_vActivateSingleCenteredMenu(MENU_TEXT_TABLE pMenuName, LAYER_ID eCurrentView, BOOLEAN bDisplayMenu,
                                         BOOLEAN bLoopValues, MENU_TEXT_TABLE pMenuLocation) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return;
     auto *pMsg = static_cast<MSG_ACTIVATE_SINGLE_CENTERED_MENU *>(
         H_MEMORY_pvCalloc(1, sizeof(MSG_ACTIVATE_SINGLE_CENTERED_MENU)));
     pMsg->header.Cmd = CMD_ID_ACTIVATE_SINGLE_CENTERED_MENU;
@@ -784,7 +768,7 @@ void U_MENU_vActivateSingleCenteredMenu(MENU_TEXT_TABLE pMenuName, LAYER_ID eCur
     pMsg->bDisplayMenu = bDisplayMenu;
     pMsg->bLoopSelection = bLoopValues;
     pMsg->pMenuLocation = pMenuLocation;
-    bSend(mbox, &pMsg->header);
+    U_CLIENT_bPost(mbox, &pMsg->header);
 }
 
 BOOLEAN U_MENU_bUnregisterTab(MENU_TEXT_TABLE pTabName) {
@@ -814,13 +798,13 @@ BOOLEAN U_MENU_bUnregisterQuickMenuItem(MENU_TEXT_TABLE pMenuName) {
 void U_MENU_ActivateInfoMenu(MENU_TEXT_TABLE pInfoMenuName, const MENU_TEXT_TABLE *pActiveMenus,
                              U8 u8numActiveMenus) {
     MBOX mbox = 0;
-    if (!bMenuMailbox(&mbox)) return;
+    if (!U_CLIENT_bTaskMailbox(FCID("TMNU"), &mbox)) return;
     auto *pMsg = static_cast<MSG_ACTIVATE_INFO_MENU *>(H_MEMORY_pvCalloc(1, sizeof(MSG_ACTIVATE_INFO_MENU)));
     pMsg->header.Cmd = CMD_ID_ACTIVATE_INFO_MENU;
     pMsg->pInfoMenuName = pInfoMenuName;
     pMsg->pActiveMenus = pActiveMenus;
     pMsg->u8numActiveMenus = u8numActiveMenus;
-    bSend(mbox, &pMsg->header);
+    U_CLIENT_bPost(mbox, &pMsg->header);
 }
 
 void U_MENU_vClearMenus(void) { bSendHeaderOnly(CMD_ID_CLEAR_MENU); }
