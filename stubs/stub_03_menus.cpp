@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LSVC/l_ids.h"
+#include "LSVC/l_log.h"
 #include "LSVC/l_mbox.h"
 #include "LSVC/l_sema.h"
 #include "LSVC/l_task.h"
@@ -17,6 +18,7 @@
 #include "core/h_memory.h"
 #include "core/u_convert.h"
 #include "core/u_reset.h"
+#include "core/version.h"
 #include "stubs/stub_03_services.h"
 #include "stubs/stub_task.h"
 #include "ui/u_menu.h"
@@ -141,6 +143,8 @@ void T_STARTUP_vMain(void) {
         ERROR_error(__FILE__, __LINE__, "STARTUP: Where's tNVRAM");
         U_RESET_vReset(FALSE, FALSE);
     }
+    // The settings are loaded once "TNVR" is published: compare the software version with them.
+    if (VERSION_bDetectVersionChange()) log_me("STARTUP: software version changed");
 
     L_TASK_Start(KBDTASK);
     STUB_STARTUP_vAwait(FCID("TKBD"));

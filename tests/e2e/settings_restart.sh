@@ -58,6 +58,7 @@ stored_language() {
 # 1. A fresh root: the language is set at run time and saved.
 start "SLNG=12" 1
 await 1 "developer setting SLNG = 12 (was unset)"
+await 1 "STARTUP: software version changed"  # a fresh root has no stored version
 await 1 "NVR: settings saved"
 stop
 [ "$(stored_language)" = 12 ] || fail "SLNG on file after run 1: $(stored_language)"
