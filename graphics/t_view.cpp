@@ -14,6 +14,7 @@
 #include "graphics/u_view.h"
 #include "stubs/stub_02_services.h"
 #include "stubs/stub_22_services.h"
+#include "ui/t_menu.h"
 #include "ui/u_menu.h"
 
 namespace {
@@ -43,7 +44,6 @@ U32 s_u32LastSnid = 0;
 
 // Texts (22-language tables; other languages fall back to English). Tabs and items are known by
 // the address of their table.
-const char *const s_apcSetupTab[22] = {"Setup"};
 const char *const s_apcAccessoriesTab[22] = {"Accessories"};
 const char *const s_apcSimPlaybackMessages[22] = {"/Simulation Playback Messages"};
 const char *const s_apcScreenSnapshot[22] = {"Screen Snapshot"};
@@ -152,7 +152,7 @@ void vStartSystem(void) {
                                                 s_apcSimPlaybackMessages, DB_NO_TIMEOUT);
         }
         s_bSimPlaybackMsgEnabled = bEnabled;
-        U_MENU_bRegisterMainSelectorMenu(s_apcSimPlaybackMessages, s_apcSetupTab, MENU_SIM_MSG_MODE, FCID("SMSG"), 2,
+        U_MENU_bRegisterMainSelectorMenu(s_apcSimPlaybackMessages, T_MENU_apcSetupTab, MENU_SIM_MSG_MODE, FCID("SMSG"), 2,
                                          s_apOffOn, s_au32SimMessageValues, M_BASIC);
         vRegister("SMSG");
     } else {

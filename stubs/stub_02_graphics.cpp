@@ -19,11 +19,6 @@ void T_DISPLAY_vMain(void) {
     STUB_TASK_vServe(std::span(&s_box, 1));
 }
 
-void T_VIEWKEY_vMain(void) {
-    STUB_TASK_vRun({FCID("TVKY"), M_VIEWKEY, SEMA_MBOX_VIEWKEY, FALSE, STUB_PRIORITY,
-                    "Somebody else registered the View Key Task Maibox"});
-}
-
 void T_INFO_vMain(void) {
     STUB_TASK_vRun({FCID("TINF"), M_INFO, SEMA_MBOX_INFO, FALSE, STUB_PRIORITY,
                     "Somebody else registered the Info Task Maibox"});

@@ -70,3 +70,12 @@ void T_ETH_UPDATER_vMain(void) {
 void T_MSSCONTROL_vMain(void) { STUB_TASK_vEndSelf(); }
 void T_MSS_UPDATER_vMain(void) { STUB_TASK_vEndSelf(); }
 void T_MSSBCAST_vMain(void) { STUB_TASK_vEndSelf(); }
+
+// Address comparison of the typed-message service (declared in stubs/stub_11_services.h).
+#include "stubs/stub_11_services.h"
+
+BOOLEAN GMSG_bAddressEqual(const GMSG_ADDRESS *pA, const GMSG_ADDRESS *pB) {
+    if (pA == nullptr || pB == nullptr) return FALSE;
+    if (pA->MsgAddressType != 0 || pB->MsgAddressType != 0) return FALSE;
+    return pA->uAddr.u32Address == pB->uAddr.u32Address && pA->uAddr.u32Port == pB->uAddr.u32Port;
+}

@@ -8,3 +8,7 @@
 void GUI_vRegisterSelectViewMenu(void);
 // Removes the items GUI_vRegisterSelectViewMenu registered.
 void GUI_vUnRegisterSelectViewMenu(void);
+
+#include "common/pelmor_types.h"
+// How often the view-selection menu was asked for (stand-in only, for tests).
+U32 STUB_GUI_u32SelectViewMenuRegistrations(void);

@@ -1,5 +1,6 @@
 // The keyboard task: key delivery to registered mailboxes, registrant lists and long presses.
 #include "ui/t_keyboard.h"
+#include "ui/t_menu.h"
 
 #include <array>
 
@@ -14,7 +15,6 @@
 #include "core/h_tick.h"
 #include "core/u_reset.h"
 #include "graphics/u_view.h"
-#include "stubs/stub_03_services.h"
 #include "stubs/stub_22_view_select.h"
 
 namespace {

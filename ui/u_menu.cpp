@@ -790,7 +790,7 @@ BOOLEAN U_MENU_bUnregisterHotMenuItem(MENU_TEXT_TABLE pMenuName, LAYER_ID view, 
 }
 
 BOOLEAN U_MENU_bUnregisterQuickMenuItem(MENU_TEXT_TABLE pMenuName) {
-    return bSendRemove(pMenuName, nullptr, USED_BY_ALL, SPLIT_FULL_WINDOW, nullptr);
+    return bSendRemove(pMenuName, nullptr, USED_BY_ALL, SPLIT_QUICK_WINDOW, nullptr);
 }
 
 // ---- Opening and closing.

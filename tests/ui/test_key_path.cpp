@@ -28,7 +28,7 @@
 #include "core/h_memory.h"
 #include "core/h_tick.h"
 #include "keypad_writer.h"
-#include "stubs/stub_03_services.h"
+#include "stubs/stub_22_view_select.h"
 #include "ui/dd_keyboard.h"
 #include "ui/u_keyboard.h"
 
@@ -345,7 +345,7 @@ TEST_P(ViewKey, PressIsReportedAtTheRelease) {
     for (KEY_STATE state : GetParam().aeAtRelease) vExpect(optNext(MBOX_A), KEY_BIT_VIEW, state);
     vKey(HOST_KEYPAD_CODE_INFO, true);
     vExpect(optNext(MBOX_A), KEY_BIT_INFO, KEY_DOWN);  // nothing more came for VIEW
-    EXPECT_EQ(STUB_MENU_u32HotMenuActivations(nullptr), 0u);
+    EXPECT_EQ(STUB_GUI_u32SelectViewMenuRegistrations(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, ViewKey,
@@ -377,17 +377,15 @@ TEST_F(KeyPath, LongViewOpensTheViewSelection) {
     const U32 u32Start = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
     vKey(HOST_KEYPAD_CODE_VIEW, true);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (STUB_MENU_u32HotMenuActivations(nullptr) == 0) {
+    while (STUB_GUI_u32SelectViewMenuRegistrations() == 0) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no view selection";
         std::this_thread::sleep_for(5ms);
     }
     EXPECT_GE(H_TICK_u32ElapsedTime(u32Start, H_TICK_u32ReadFreeRunningTimerInMilliSeconds()), 1000u);
     std::this_thread::sleep_for(200ms);  // a few more polls with VIEW held
     vKey(HOST_KEYPAD_CODE_VIEW, false);
-    vExpect(optNext(MBOX_A), KEY_BIT_VIEW, KEY_DOWN);  // the release still reports the press
-    U32 u32View = 0;
-    EXPECT_EQ(STUB_MENU_u32HotMenuActivations(&u32View), 1u);
-    EXPECT_EQ(u32View, 334u);  // the virtual display view's Express menu
+    // The opened Express menu now heads the key lists, so the release is the menu's, not ours.
+    EXPECT_EQ(STUB_GUI_u32SelectViewMenuRegistrations(), 1u);  // once per press
 }
 
 // GOTO held longer than 1.5 s signals the long-GOTO semaphore, once per press, also when its

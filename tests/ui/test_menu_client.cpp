@@ -578,10 +578,10 @@ const REMOVE_CASE s_aRemoveCases[] = {
      SPLIT_FULL_WINDOW, kSub},
     {"HotMenuItem", [] { return U_MENU_bUnregisterHotMenuItem(kItem, SONAR_VIEW_PRIORITY, SPLIT_LEFT_WINDOW); },
      nullptr, SONAR_VIEW_PRIORITY, true, SPLIT_LEFT_WINDOW, nullptr},
-    // Registered with pane 4, removed with view -1 and pane 1: the removal reaches the Express
-    // menus, not the quick configure menu.
+    // Registered with pane 4 and removed with pane 4: the removal reaches the quick configure menu,
+    // not the Express menus (which pane 1 would name).
     {"QuickMenuItem", [] { return U_MENU_bUnregisterQuickMenuItem(kItem); }, nullptr, USED_BY_ALL, true,
-     SPLIT_FULL_WINDOW, nullptr},
+     SPLIT_QUICK_WINDOW, nullptr},
 };
 
 class MenuRemoval : public MenuClient, public ::testing::WithParamInterface<REMOVE_CASE> {};
