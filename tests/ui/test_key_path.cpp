@@ -27,6 +27,7 @@
 #include "core/h_main.h"
 #include "core/h_memory.h"
 #include "core/h_tick.h"
+#include "keypad_fixture.h"
 #include "keypad_writer.h"
 #include "stubs/stub_22_view_select.h"
 #include "ui/dd_keyboard.h"
@@ -52,28 +53,8 @@ struct KEY_MSG {
     U32 u32At;  // millisecond clock when it was taken
 };
 
-class KeyPath : public ::testing::Test {
+class KeyPath : public KeypadRootTest {
 protected:
-    void SetUp() override {
-        std::string sTemplate = (std::filesystem::temp_directory_path() / "pelmor-keys-XXXXXX").string();
-        ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
-        m_sRoot = sTemplate;
-        setenv("PELMOR_ROOT", m_sRoot.c_str(), 1);
-        std::filesystem::create_directories(L_UTILS_cpGetPathnamePtr());
-        ASSERT_TRUE(keypad_writer::bMakeFifo(HOST_KEYPAD_pcDevicePath()));
-        H_DATABASE_vInit();
-        ASSERT_EQ(L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB), 0);
-    }
-
-    void TearDown() override {
-        if (m_iFifo >= 0) close(m_iFifo);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(HasFailure() ? 1 : 0);
-    }
-
     // Starts the keyboard task and opens the keypad FIFO once the device thread reads it.
     void vStartKeyboard() {
         ASSERT_EQ(L_TASK_Start(KBDTASK), 0);
@@ -85,8 +66,7 @@ protected:
             std::this_thread::sleep_for(1ms);
         }
         EXPECT_EQ(u32, static_cast<U32>(M_KEYB));
-        m_iFifo = keypad_writer::iOpenWriter(HOST_KEYPAD_pcDevicePath());
-        ASSERT_GE(m_iFifo, 0);
+        ASSERT_NO_FATAL_FAILURE(vOpenKeypad());
     }
 
     // Returns once the keyboard task has handled every message sent to it before: a message it
@@ -122,10 +102,6 @@ protected:
 
     static bool bEmpty(MBOX mbox) { return L_MBOX_Receive(mbox) == nullptr; }
 
-    int m_iFifo = -1;
-
-private:
-    std::string m_sRoot;
 };
 
 // Press and release of one key for a key whose head wants both.

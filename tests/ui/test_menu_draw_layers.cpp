@@ -27,6 +27,7 @@
 #include "core/h_database.h"
 #include "graphics/color.h"
 #include "graphics/g_icon_data.h"
+#include "keypad_fixture.h"
 #include "keypad_writer.h"
 #include "tests/ui/test_menu_draw_golden.h"
 #include "ui/t_menu.h"
@@ -70,38 +71,22 @@ BOOLEAN bToggle(U32) { return FALSE; }
 constexpr U16 KEY_MENU = 50, KEY_DOWN_ARROW = 108, KEY_RIGHT_ARROW = 49;
 constexpr COLOR SCREEN = 0x2945;  // a dark water colour under the menus
 
-class MenuDrawLayers : public ::testing::Test {
+class MenuDrawLayers : public KeypadRootTest {
 protected:
     void SetUp() override {
-        std::string sTemplate = (std::filesystem::temp_directory_path() / "pelmor-menudraw-XXXXXX").string();
-        ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
-        m_sRoot = sTemplate;
-        setenv("PELMOR_ROOT", m_sRoot.c_str(), 1);
-        std::filesystem::create_directories(L_UTILS_cpGetPathnamePtr());
-        ASSERT_TRUE(keypad_writer::bMakeFifo(HOST_KEYPAD_pcDevicePath()));
-        H_DATABASE_vInit();
+        KeypadRootTest::SetUp();
+        if (HasFatalFailure()) return;
         s_s32MainMenuOffset = 0;  // a view without the shifted main menu
-        ASSERT_EQ(L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB), 0);
         ASSERT_EQ(L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU), 0);
         ASSERT_EQ(L_TASK_Start(KBDTASK), 0);
         ASSERT_EQ(L_TASK_Start(MENUTASK), 0);
         ASSERT_TRUE(bWaitFor([] { return bPublished("TKBD") && bPublished("TMNU"); }));
-        m_iFifo = keypad_writer::iOpenWriter(HOST_KEYPAD_pcDevicePath());
-        ASSERT_GE(m_iFifo, 0);
+        ASSERT_NO_FATAL_FAILURE(vOpenKeypad());
         vFence(M_MENU, CMD_ID_RUN_SYSTEM);  // the menu task takes the MENU key and its own setup items
         ASSERT_NO_FATAL_FAILURE(vRegisterTestModule());
         vFence(M_MENU, CMD_ID_INVALID_ID);
         // A key set up anew while held loses its press: the MENU key is in place before any press.
         vFence(M_KEYB, CMD_ID_INVALID_ID);
-    }
-
-    void TearDown() override {
-        if (m_iFifo >= 0) close(m_iFifo);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(HasFailure() ? 1 : 0);  // the tasks are still running
     }
 
     static bool bPublished(const char (&id)[5]) {
@@ -208,8 +193,6 @@ protected:
         return c;
     }
 
-    std::string m_sRoot;
-    int m_iFifo = -1;
 };
 
 // The tab as opened: the tab bar with the test module's tab active, its items in rows, the

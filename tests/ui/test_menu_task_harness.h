@@ -23,6 +23,7 @@
 #include "common/cmd_id.h"
 #include "core/h_database.h"
 #include "core/h_memory.h"
+#include "keypad_fixture.h"
 #include "keypad_writer.h"
 #include "ui/t_menu.h"
 #include "ui/t_menu_activate.h"
@@ -35,38 +36,22 @@ using namespace std::chrono_literals;
 
 constexpr LAYER_ID TEST_VIEW = CHART_VIEW_PRIORITY;
 
-class MenuTask : public ::testing::Test {
+class MenuTask : public KeypadRootTest {
 protected:
     void SetUp() override {
-        std::string sTemplate = (std::filesystem::temp_directory_path() / "pelmor-menutask-XXXXXX").string();
-        ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
-        m_sRoot = sTemplate;
-        setenv("PELMOR_ROOT", m_sRoot.c_str(), 1);
-        std::filesystem::create_directories(L_UTILS_cpGetPathnamePtr());
-        ASSERT_TRUE(keypad_writer::bMakeFifo(HOST_KEYPAD_pcDevicePath()));
-        H_DATABASE_vInit();
-        ASSERT_EQ(L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB), 0);
+        KeypadRootTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU), 0);
         H_DATABASE_bUpdateValueU32(FCID("CVEW"), static_cast<U32>(TEST_VIEW), 2);
         H_DATABASE_bUpdateValueU32(FCID("CVAS"), static_cast<U32>(SPLIT_FULL_WINDOW), 2);
         vBeforeStart();
         ASSERT_EQ(L_TASK_Start(KBDTASK), 0);
         vAwaitId(FCID("TKBD"));
-        m_iFifo = keypad_writer::iOpenWriter(HOST_KEYPAD_pcDevicePath());
-        ASSERT_GE(m_iFifo, 0);
+        ASSERT_NO_FATAL_FAILURE(vOpenKeypad());
         ASSERT_EQ(L_TASK_Start(MENUTASK), 0);
         vAwaitId(FCID("TMNU"));
         vSendCommand(CMD_ID_RUN_SYSTEM);
         vSync();
-    }
-
-    void TearDown() override {
-        if (m_iFifo >= 0) close(m_iFifo);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(HasFailure() ? 1 : 0);
     }
 
     // Settings a case wants in place before the tasks start.
@@ -183,10 +168,6 @@ protected:
         return bGood;
     }
 
-    int m_iFifo = -1;
-
-private:
-    std::string m_sRoot;
 };
 
 }  // namespace menu_harness
